@@ -1,0 +1,66 @@
+// Output data file after its first record: output times, output-mesh points and cells.
+#include <string>
+
+#include "recordio/recordio.hpp"
+#include "refusal.hpp"
+#include "rescnv.hpp"
+
+namespace cnv {
+
+namespace {
+
+[[noreturn]] void refuse_data(const std::string& what) {
+    pp::refuse(kProgram, "output data file", rio::record_number(kDataUnit), what);
+}
+
+std::string range(std::int64_t lo, std::int64_t hi) {
+    return " not in " + std::to_string(lo) + " to " + std::to_string(hi);
+}
+
+}  // namespace
+
+void read_output_data(const Span1<double>& TOUT, const Span1<std::int32_t>& DONE,
+                      std::int32_t NTOUT, OutputMesh& mesh) {
+    // 1. Output times, eight to a record.
+    if (NTOUT != 0) {
+        rio::read(kDataUnit, "(8F10.0)", {TOUT.span()});
+        for (std::int32_t j = 1; j <= NTOUT; ++j) DONE(j) = 0;
+    }
+    // 2. Counts of the output mesh, within its fixed tables.
+    rio::read(kDataUnit, "(2I5)", {mesh.NPT, mesh.NCELL});
+    if (mesh.NPT < 0 || mesh.NPT > kMaxPoints) {
+        refuse_data("NPT " + std::to_string(mesh.NPT) + range(0, kMaxPoints));
+    }
+    if (mesh.NCELL < 0 || mesh.NCELL > kMaxCells) {
+        refuse_data("NCELL " + std::to_string(mesh.NCELL) + range(0, kMaxCells));
+    }
+    // 3. Points, stored at their own numbers; then cells of points that exist.
+    if (mesh.NPT != 0) {
+        for (std::int32_t p = 1; p <= mesh.NPT; ++p) {
+            std::int32_t J = 0;
+            double x = 0.0, y = 0.0, z = 0.0;
+            rio::read(kDataUnit, "*", {J, x, y, z});
+            if (J < 1 || J > kMaxPoints) {
+                refuse_data("point number " + std::to_string(J) + range(1, kMaxPoints));
+            }
+            mesh.XP(J) = x;
+            mesh.YP(J) = y;
+            mesh.ZP(J) = z;
+        }
+        for (std::int32_t c = 1; c <= mesh.NCELL; ++c) {
+            std::int32_t dropped = 0, i1 = 0, i2 = 0, i3 = 0, i4 = 0;
+            rio::read(kDataUnit, "*", {dropped, i1, i2, i3, i4});
+            for (std::int32_t k = 1; const std::int32_t p : {i1, i2, i3, i4}) {
+                if (p < 1 || p > mesh.NPT) {
+                    refuse_data("cell " + std::to_string(c) + " point number " + std::to_string(p) +
+                                range(1, mesh.NPT));
+                }
+                mesh.ICELL(c, k++) = p;
+            }
+        }
+    }
+    // 4. Nothing after the last cell is read.
+    rio::close(kDataUnit);
+}
+
+}  // namespace cnv
