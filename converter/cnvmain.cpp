@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "first_menu.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 #include "rescnv.hpp"
 #include "work_arrays.hpp"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 #include "rescnv.hpp"
 
 namespace cnv {

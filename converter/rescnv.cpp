@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "first_menu.hpp"
 #include "point_location.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
+#include "postproc/refusal.hpp"
+#include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
-#include "result_file.hpp"
 #include "writers.hpp"
 
 namespace cnv {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "first_menu.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
 #include "recordio/recordio.hpp"
 #include "writers.hpp"
 
