@@ -19,7 +19,7 @@
 
 #include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
 #include "rescnv.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 

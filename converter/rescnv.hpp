@@ -6,7 +6,7 @@
 #include <string>
 
 #include "globals.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 

@@ -1,5 +1,5 @@
 // Sizing and slicing of the converter's work arrays.
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 
