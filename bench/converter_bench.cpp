@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "result_file.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace {
 

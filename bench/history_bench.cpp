@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "result_file.hpp"
 
 namespace {
 

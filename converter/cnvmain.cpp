@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "first_menu.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 #include "rescnv.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 
@@ -22,7 +22,7 @@ using pp::prompt;
 // Output forms: 0 result list, 1 TECPLOT, 2 FEMAP, 3 MicroAVS, 4 INTERP, 9 RESTART. The output
 // files start empty (an older file's tail never survives a shorter run) once opened with
 // Replace; Unknown leaves them as they are.
-void open_output_file(std::int32_t IFORM, rio::Status status) {
+void open_output_file(Index IFORM, rio::Status status) {
     auto open_out = [status](int unit, const char* name) {
         rio::open(unit, name, status, rio::Form::Formatted);
     };
@@ -53,7 +53,7 @@ void read_material_table(MaterialTable& mat) {
         return;
     }
     rio::open(kMatUnit, "MAT.LST", rio::Status::Old, rio::Form::Formatted);
-    for (std::int32_t r = 1;; ++r) {
+    for (Index r = 1;; ++r) {
         double a = 0.0, b = 0.0, c = 0.0;
         if (!rio::read_or_end(kMatUnit, "(5X,3F10.0)", {a, b, c})) break;
         if (r > kMaxMaterialRows) {
@@ -84,7 +84,7 @@ void CNVMAIN() {
                                   pp::kFormSpacer, pp::kFormRestart}) {
         prompt(line);
     }
-    const std::int32_t IFORM = ask_int();
+    const Index IFORM = ask_int();
     // Forms 0 to 4 may still name an output data file. Its open refuses a file already open
     // here (error 30), so the output files are emptied only after it: a data file named like
     // one of them, or linked to one, survives.
@@ -92,8 +92,8 @@ void CNVMAIN() {
     open_output_file(IFORM, data_may_follow ? rio::Status::Unknown : rio::Status::Replace);
 
     // 11-12. Output times: asked for forms 1 to 8, always used by form 0.
-    std::int32_t NTOUT = 1;
-    std::int32_t ITSPEC = 0;
+    Index NTOUT = 1;
+    Index ITSPEC = 0;
     if (IFORM >= 1 && IFORM <= 8) {
         prompt(pp::kTimesAsk);
         prompt(pp::kTimesNo);

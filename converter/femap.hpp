@@ -19,10 +19,10 @@ inline constexpr double kNoExtreme = double(9.9E+30f);
 struct Extremes {
     double min = kNoExtreme;
     double max = -kNoExtreme;
-    std::int32_t imin = 1;
-    std::int32_t imax = 1;
+    Index imin = 1;
+    Index imax = 1;
 
-    void take(std::int32_t item, double v) {
+    void take(Index item, double v) {
         if (v < min) {
             min = v;
             imin = item;
@@ -51,6 +51,6 @@ const VectorMember& member(std::int32_t number);
 // `v`: v / MATT(m, c). Material numbers outside the table's rows 1..999 and coefficients that
 // are not positive (a row "MAT.LST" does not give holds 0.0) give 0.0 rather than a quotient by
 // an absent or zero divisor.
-double coefficient_quotient(double v, std::int32_t m, const Span2<double>& MATT, int c);
+double coefficient_quotient(double v, Index m, const Span2<double>& MATT, int c);
 
 }  // namespace cnv::femap

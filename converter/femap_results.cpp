@@ -44,7 +44,7 @@ void text(int unit, std::string_view t) { rio::write(unit, "*", {t}); }
 void close_block(int unit) { rio::write(unit, "(I5)", {std::int32_t{-1}}); }
 
 // Block 450: set number, title "NSTEP T=time", and the time as the set's value.
-void set_block(int unit, std::int32_t nset, double TIME, std::int32_t NSTEP) {
+void set_block(int unit, Index nset, double TIME, Index NSTEP) {
     const float time4 = static_cast<float>(TIME);
     rio::write(unit, "(I5)", {std::int32_t{-1}});
     rio::write(unit, "(I6)", {std::int32_t{450}});
@@ -65,17 +65,17 @@ void open_vectors(int unit) {
 // The data records "k, value" of the items k = 1..n with keep(k), value rounded to T, then the
 // end record -1 with a zero of T; a list-directed statement each, 1024 statements to a call.
 template <class T, class Keep, class Data>
-void write_records(int unit, std::int32_t n, Keep keep, Data data) {
+void write_records(int unit, Index n, Keep keep, Data data) {
     constexpr std::int64_t kPerCall = 1024;
-    std::array<std::int32_t, kPerCall> item;
+    std::array<Index, kPerCall> item;
     std::array<T, kPerCall> value;
     std::int64_t held = 0;
     auto flush = [&] {
         const std::size_t h = static_cast<std::size_t>(held);
-        rio::write_rows(unit, held, {std::span<std::int32_t>(item.data(), h), ",", std::span<T>(value.data(), h)});
+        rio::write_rows(unit, held, {std::span<Index>(item.data(), h), ",", std::span<T>(value.data(), h)});
         held = 0;
     };
-    for (std::int32_t k = 1; k <= n; ++k) {
+    for (Index k = 1; k <= n; ++k) {
         if (!keep(k)) continue;
         item[static_cast<std::size_t>(held)] = k;
         value[static_cast<std::size_t>(held)] = static_cast<T>(data(k));
@@ -91,11 +91,11 @@ void write_records(int unit, std::int32_t n, Keep keep, Data data) {
 //   3. one record per item with data(k), rounded to single precision unless the member
 //      writes REAL*8, and the end record -1 with a zero of the same precision.
 template <class Keep, class Value, class Data>
-void write_vector(int unit, std::int32_t nset, std::int32_t number, std::int32_t n, Keep keep,
+void write_vector(int unit, Index nset, std::int32_t number, Index n, Keep keep,
                   Value value, Data data) {
     const VectorMember& m = member(number);
     Extremes ex;
-    for (std::int32_t k = 1; k <= n; ++k)
+    for (Index k = 1; k <= n; ++k)
         if (keep(k)) ex.take(k, value(k));
 
     rio::write(unit, "*", {nset, m.number_text});
@@ -117,7 +117,7 @@ void write_vector(int unit, std::int32_t nset, std::int32_t number, std::int32_t
 
 // The common case: the data records show the value the extremes were taken from.
 template <class Keep, class Value>
-void write_vector(int unit, std::int32_t nset, std::int32_t number, std::int32_t n, Keep keep,
+void write_vector(int unit, Index nset, std::int32_t number, Index n, Keep keep,
                   Value value) {
     write_vector(unit, nset, number, n, keep, value, value);
 }
@@ -130,7 +130,7 @@ const VectorMember& member(std::int32_t number) {
     return kMembers.front();  // not reached: callers name table rows only
 }
 
-double coefficient_quotient(double v, std::int32_t m, const Span2<double>& MATT, int c) {
+double coefficient_quotient(double v, Index m, const Span2<double>& MATT, int c) {
     if (m < 1 || m > kMaxMaterialRows) return 0.0;
     const double coef = MATT(m, c);
     return coef > 0.0 ? v / coef : 0.0;

@@ -15,10 +15,10 @@ using core::Span1;
 using core::Span2;
 
 inline constexpr char kProgram[] = "converter";
-inline constexpr std::int32_t kMaxPoints = 4444;  // points of the output mesh
-inline constexpr std::int32_t kMaxCells = 4444;   // cells of the output mesh
-inline constexpr std::int32_t kMaxMaterialRows = 999;  // rows of "MAT.LST"
-inline constexpr std::int32_t kMaxFemapProperty = 99999;  // largest property number of I5
+inline constexpr Index kMaxPoints = 4444;  // points of the output mesh
+inline constexpr Index kMaxCells = 4444;   // cells of the output mesh
+inline constexpr Index kMaxMaterialRows = 999;  // rows of "MAT.LST"
+inline constexpr Index kMaxFemapProperty = 99999;  // largest property number of I5
 
 // Output mesh of the output data file: points 1..NPT at XP, YP, ZP (indexed by point number),
 // cells 1..NCELL of four point numbers (third = fourth: a triangle), and per point the total
@@ -27,17 +27,17 @@ struct OutputMesh {
 private:
     // Declared first: the views below are cut from it.
     std::vector<double> real_ = std::vector<double>(6 * kMaxPoints, 0.0);
-    std::vector<std::int32_t> int_ = std::vector<std::int32_t>(4 * kMaxCells, 0);
+    std::vector<Index> int_ = std::vector<Index>(4 * kMaxCells, 0);
 
 public:
-    std::int32_t NPT = 0, NCELL = 0;
+    Index NPT = 0, NCELL = 0;
     Span1<double> XP{real_.data(), kMaxPoints};
     Span1<double> YP{real_.data() + kMaxPoints, kMaxPoints};
     Span1<double> ZP{real_.data() + 2 * kMaxPoints, kMaxPoints};
     Span1<double> HP{real_.data() + 3 * kMaxPoints, kMaxPoints};
     Span1<double> PP{real_.data() + 4 * kMaxPoints, kMaxPoints};
     Span1<double> DSEC{real_.data() + 5 * kMaxPoints, kMaxPoints};
-    Span2<std::int32_t> ICELL{int_.data(), kMaxCells, 4};
+    Span2<Index> ICELL{int_.data(), kMaxCells, 4};
 
     OutputMesh() = default;
     OutputMesh(const OutputMesh&) = delete;
@@ -62,8 +62,8 @@ public:
 // Counters and units of the writers: MicroAVS step blocks, FEMAP output sets, the listing
 // writers' unit and the FEMAP writers' unit.
 struct WriterCounters {
-    std::int32_t NAVS = 0;
-    std::int32_t NSETF = 0;
+    Index NAVS = 0;
+    Index NSETF = 0;
     std::int32_t IW = 6;
     std::int32_t IFEM = 6;
 };
@@ -72,11 +72,11 @@ struct WriterCounters {
 // their weights (0 and 0.0 for a point never located).
 struct PointWeights {
 private:
-    std::vector<std::int32_t> n_ = std::vector<std::int32_t>(4 * kMaxPoints, 0);
+    std::vector<Index> n_ = std::vector<Index>(4 * kMaxPoints, 0);
     std::vector<double> w_ = std::vector<double>(4 * kMaxPoints, 0.0);
 
 public:
-    Span2<std::int32_t> NTET{n_.data(), kMaxPoints, 4};
+    Span2<Index> NTET{n_.data(), kMaxPoints, 4};
     Span2<double> WTET{w_.data(), kMaxPoints, 4};
 
     PointWeights() = default;

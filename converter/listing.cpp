@@ -13,7 +13,7 @@ constexpr int IW = kOutUnit;
 // Items of three columns per line; a last, partly filled line is padded with zero items.
 class ItemLine {
 public:
-    void add(std::int32_t n, double a, double b, double c) {
+    void add(Index n, double a, double b, double c) {
         num_[k_] = n;
         v_[k_][0] = a;
         v_[k_][1] = b;
@@ -37,12 +37,12 @@ private:
                     num_[2], v_[2][0], v_[2][1], v_[2][2]});
         k_ = 0;
     }
-    std::int32_t num_[3] = {0, 0, 0};
+    Index num_[3] = {0, 0, 0};
     double v_[3][3] = {};
     int k_ = 0;
 };
 
-void title_block(const std::string& TITLE, double TIME, std::int32_t NSTEP) {
+void title_block(const std::string& TITLE, double TIME, Index NSTEP) {
     rio::write(IW, "(/20X,A80/20X,'TIME =',1PE13.5,5X,'TIME STEP =',I4/)", {TITLE, TIME, NSTEP});
 }
 

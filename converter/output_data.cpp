@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 #include "rescnv.hpp"
 
 namespace cnv {
@@ -29,12 +29,12 @@ std::string range(std::int64_t lo, std::int64_t hi) {
 
 }  // namespace
 
-void read_output_data(const Span1<double>& TOUT, const Span1<std::int32_t>& DONE,
-                      std::int32_t NTOUT, OutputMesh& mesh) {
+void read_output_data(const Span1<double>& TOUT, const Span1<Index>& DONE, Index NTOUT,
+                      OutputMesh& mesh) {
     // 1. Output times, eight to a record.
     if (NTOUT != 0) {
         rio::read(kDataUnit, "(8F10.0)", {TOUT.span()});
-        for (std::int32_t j = 1; j <= NTOUT; ++j) DONE(j) = 0;
+        for (Index j = 1; j <= NTOUT; ++j) DONE(j) = 0;
     }
     // 2. Counts of the output mesh, within its fixed tables.
     rio::read(kDataUnit, "(2I5)", {mesh.NPT, mesh.NCELL});
@@ -52,8 +52,8 @@ void read_output_data(const Span1<double>& TOUT, const Span1<std::int32_t>& DONE
     // 3. Points, stored at their own numbers; then cells of points that exist. A value a
     //    record leaves empty keeps what it held: the point number that of the record before.
     if (mesh.NPT != 0) {
-        std::int32_t J = 0;
-        for (std::int32_t p = 1; p <= mesh.NPT; ++p) {
+        Index J = 0;
+        for (Index p = 1; p <= mesh.NPT; ++p) {
             double x = kUnset, y = kUnset, z = kUnset;
             rio::read(kDataUnit, "*", {J, x, y, z});
             if (J < 1 || J > kMaxPoints) {
@@ -63,10 +63,10 @@ void read_output_data(const Span1<double>& TOUT, const Span1<std::int32_t>& DONE
             set_if_read(mesh.YP(J), y);
             set_if_read(mesh.ZP(J), z);
         }
-        for (std::int32_t c = 1; c <= mesh.NCELL; ++c) {
-            std::int32_t dropped = 0, i1 = 0, i2 = 0, i3 = 0, i4 = 0;
+        for (Index c = 1; c <= mesh.NCELL; ++c) {
+            Index dropped = 0, i1 = 0, i2 = 0, i3 = 0, i4 = 0;
             rio::read(kDataUnit, "*", {dropped, i1, i2, i3, i4});
-            for (std::int32_t k = 1; const std::int32_t p : {i1, i2, i3, i4}) {
+            for (Index k = 1; const Index p : {i1, i2, i3, i4}) {
                 if (p < 1 || p > mesh.NPT) {
                     refuse_data("cell " + std::to_string(c) + " point number " + std::to_string(p) +
                                 range(1, mesh.NPT));

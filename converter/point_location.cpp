@@ -77,22 +77,22 @@ struct LocModel {
     const Span1<double>& X;
     const Span1<double>& Y;
     const Span1<double>& Z;
-    const Span2<std::int32_t>& NOD;
-    std::int32_t NUMEL;
+    const Span2<Index>& NOD;
+    Index NUMEL;
 };
 
 // One element's corner coordinates, gathered for the tetrahedron tests.
 struct ElementCorners {
     int NPE = 0;
     double XE[8], YE[8], ZE[8];
-    std::int32_t node[8];
+    Index node[8];
 };
 
 // Gathers element e; false when one of its first NPE slots names no node.
-bool gather(const LocModel& m, std::int32_t e, ElementCorners& g) {
+bool gather(const LocModel& m, Index e, ElementCorners& g) {
     g.NPE = (m.NOD.ld() < 8 || m.NOD(8, e) == 0) ? 6 : 8;
     for (int c = 0; c < g.NPE; ++c) {
-        const std::int32_t n = m.NOD(c + 1, e);
+        const Index n = m.NOD(c + 1, e);
         if (n < 1 || n > m.X.size()) return false;
         g.node[c] = n;
         g.XE[c] = m.X(n);
@@ -104,7 +104,7 @@ bool gather(const LocModel& m, std::int32_t e, ElementCorners& g) {
 
 // The tetrahedron tests of one element: true, with the point's nodes and weights set, when
 // one of its tetrahedra of positive volume holds the point.
-bool try_element(const ElementCorners& g, double x, double y, double z, std::int32_t ntet[4],
+bool try_element(const ElementCorners& g, double x, double y, double z, Index ntet[4],
                  double wtet[4]) {
     const int ntets = g.NPE == 6 ? 3 : 6;
     TetVerts v;
@@ -181,13 +181,13 @@ public:
     explicit ElementGrid(const LocModel& m) {
         // 1. The widened box of every element of the grid.
         struct Box {
-            std::int32_t e;
+            Index e;
             double lo[3], hi[3];
         };
         std::vector<Box> boxes;
         boxes.reserve(static_cast<std::size_t>(std::max(m.NUMEL, 0)));
         ElementCorners g;
-        for (std::int32_t e = 1; e <= m.NUMEL; ++e) {
+        for (Index e = 1; e <= m.NUMEL; ++e) {
             if (!gather(m, e, g)) continue;
             Box b{e, {}, {}};
             const double* c[3] = {g.XE, g.YE, g.ZE};
@@ -279,7 +279,7 @@ public:
 
     // Elements of the grid, in element order, that may hold the point (a point of sane
     // coordinates); none outside the grid.
-    std::span<const std::int32_t> candidates(double x, double y, double z) const {
+    std::span<const Index> candidates(double x, double y, double z) const {
         if (start_.empty()) return {};
         const double p[3] = {x, y, z};
         std::int32_t c[3];
@@ -292,7 +292,7 @@ public:
     }
 
     // Elements tried for every point, in element order.
-    std::span<const std::int32_t> everywhere() const { return everywhere_; }
+    std::span<const Index> everywhere() const { return everywhere_; }
 
 private:
     // Cell of a finite coordinate; monotone in v, so a point inside a box is in one of its cells.
@@ -308,22 +308,22 @@ private:
     double origin_[3] = {}, top_[3] = {}, step_[3] = {1, 1, 1};
     std::int32_t n_[3] = {1, 1, 1};
     std::vector<std::int64_t> start_;
-    std::vector<std::int32_t> list_;
-    std::vector<std::int32_t> everywhere_;
+    std::vector<Index> list_;
+    std::vector<Index> everywhere_;
 };
 
 }  // namespace
 
 std::int64_t locate_points(const OutputMesh& mesh, PointWeights& pts, const Span1<double>& X,
                            const Span1<double>& Y, const Span1<double>& Z,
-                           const Span2<std::int32_t>& NOD, std::int32_t NUMEL, bool indexed) {
+                           const Span2<Index>& NOD, Index NUMEL, bool indexed) {
     const LocModel m{X, Y, Z, NOD, NUMEL};
     std::int64_t unlocated = 0;
     if (mesh.NPT <= 0) return 0;
     ElementCorners g;
-    std::int32_t ntet[4];
+    Index ntet[4];
     double wtet[4];
-    auto locate_in = [&](std::int32_t i, std::int32_t e) {
+    auto locate_in = [&](Index i, Index e) {
         if (!gather(m, e, g) || !try_element(g, mesh.XP(i), mesh.YP(i), mesh.ZP(i), ntet, wtet))
             return false;
         for (int k = 0; k < 4; ++k) {
@@ -334,7 +334,7 @@ std::int64_t locate_points(const OutputMesh& mesh, PointWeights& pts, const Span
     };
     std::unique_ptr<ElementGrid> grid;
     if (indexed) grid = std::make_unique<ElementGrid>(m);
-    for (std::int32_t i = 1; i <= mesh.NPT; ++i) {
+    for (Index i = 1; i <= mesh.NPT; ++i) {
         const double x = mesh.XP(i), y = mesh.YP(i), z = mesh.ZP(i);
         bool found = false;
         if (grid && sane(x) && sane(y) && sane(z)) {
@@ -347,7 +347,7 @@ std::int64_t locate_points(const OutputMesh& mesh, PointWeights& pts, const Span
                 found = locate_in(i, from_a ? a[ia++] : b[ib++]);
             }
         } else {
-            for (std::int32_t e = 1; e <= NUMEL && !found; ++e) found = locate_in(i, e);
+            for (Index e = 1; e <= NUMEL && !found; ++e) found = locate_in(i, e);
         }
         if (!found) ++unlocated;
     }
@@ -355,13 +355,13 @@ std::int64_t locate_points(const OutputMesh& mesh, PointWeights& pts, const Span
 }
 
 void point_heads(OutputMesh& mesh, const PointWeights& pts, const Span1<double>& P,
-                 const Span1<double>& Z, std::int32_t i) {
+                 const Span1<double>& Z, Index i) {
     double h = 0.0;
     if (pts.NTET(i, 1) > 0) {  // an unlocated point has no nodes to read
-        const std::int32_t n1 = pts.NTET(i, 1);
+        const Index n1 = pts.NTET(i, 1);
         h = (P(n1) + Z(n1)) * pts.WTET(i, 1);
         for (int k = 2; k <= 4; ++k) {
-            const std::int32_t n = pts.NTET(i, k);
+            const Index n = pts.NTET(i, k);
             h = h + (P(n) + Z(n)) * pts.WTET(i, k);
         }
     }
@@ -386,14 +386,14 @@ void INTERP(OutputMesh& mesh, const PointWeights& pts, const RealView& P, const 
         rio::write(kOutUnit, "*", {"TIME,", TIME});
         rio::write(kOutUnit, "*",
                    {"        X,             Y,             Z,", "             H,             P"});
-        for (std::int32_t i = 1; i <= mesh.NPT; ++i) {
+        for (Index i = 1; i <= mesh.NPT; ++i) {
             point_heads(mesh, pts, P, Z, i);
             rio::write(kOutUnit, "(E14.5,',',E14.5,',',E14.5,',',E14.5,',',E14.5)",
                        {mesh.XP(i), mesh.YP(i), mesh.ZP(i), mesh.HP(i), mesh.PP(i)});
         }
         return;
     }
-    for (std::int32_t i = 1; i <= mesh.NPT; ++i) point_heads(mesh, pts, P, Z, i);
+    for (Index i = 1; i <= mesh.NPT; ++i) point_heads(mesh, pts, P, Z, i);
     if (mesh.NCELL > 0) write_mesh_zone(MFORM, mesh, cnt, TIME, NSTEP);
 }
 

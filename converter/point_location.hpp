@@ -33,11 +33,11 @@ double TETSUB(double XI, double YI, double ZI, TetVerts& VTET, const double* XE,
 // scan); without it every element is tried. Returns the number of points left unlocated.
 std::int64_t locate_points(const OutputMesh& mesh, PointWeights& pts, const Span1<double>& X,
                            const Span1<double>& Y, const Span1<double>& Z,
-                           const Span2<std::int32_t>& NOD, std::int32_t NUMEL, bool indexed);
+                           const Span2<Index>& NOD, Index NUMEL, bool indexed);
 
 // Total and pressure head at point i from the nodes' pressure heads P: HP = sum over the four
 // vertices of (P + Z) x weight, left to right (0.0 for an unlocated point); PP = HP - ZP.
 void point_heads(OutputMesh& mesh, const PointWeights& pts, const Span1<double>& P,
-                 const Span1<double>& Z, std::int32_t i);
+                 const Span1<double>& Z, Index i);
 
 }  // namespace cnv

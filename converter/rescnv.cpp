@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "first_menu.hpp"
 #include "point_location.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
+#include "postproc/refusal.hpp"
+#include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
-#include "result_file.hpp"
 #include "writers.hpp"
 
 namespace cnv {
@@ -32,8 +32,8 @@ struct TimeValues {
 
 class StepLoop {
 public:
-    StepLoop(Slices& s, const std::string& TITLE, std::int32_t IFORM, std::int32_t NTOUT,
-             std::int32_t ITSPEC, ConverterState& st)
+    StepLoop(Slices& s, const std::string& TITLE, Index IFORM, Index NTOUT, Index ITSPEC,
+             ConverterState& st)
         : s_(s), TITLE_(TITLE), IFORM_(IFORM), NTOUT_(NTOUT), ITSPEC_(ITSPEC), st_(st) {}
 
     void run();
@@ -49,11 +49,11 @@ private:
 
     Slices& s_;
     const std::string& TITLE_;
-    const std::int32_t IFORM_, NTOUT_, ITSPEC_;
+    const Index IFORM_, NTOUT_, ITSPEC_;
     ConverterState& st_;
-    std::int32_t MFORM_ = 0;
-    std::int32_t MATMAX_ = 1;
-    std::int32_t NSTEP_ = 0;
+    Index MFORM_ = 0;
+    Index MATMAX_ = 1;
+    Index NSTEP_ = 0;
     double TIME_ = 0.0;
     double TPREV_ = 0.0;
     // The output-mesh writers run beside the 3-D writers of forms 0 to 3 only for a mesh form of
@@ -77,7 +77,7 @@ void StepLoop::set_flags() {
     std::fill_n(s_.NFLAG.data(), N, 1);
     for (std::int64_t e = 1; e <= E; ++e) {
         for (std::int64_t k = 1; k <= s_.NPEMAX; ++k) {
-            const std::int32_t n = s_.NOD(k, e);
+            const Index n = s_.NOD(k, e);
             if (n > 0) s_.NFLAG(n) = 0;
         }
     }
@@ -188,7 +188,7 @@ void StepLoop::run() {
     // 1. The rest of the output data file, the plot origin and the mesh form.
     if (ITSPEC_ == 1 || IFORM_ == 4) read_output_data(s.TOUT, s.DONE, NTOUT_, mesh);
     double XMIN = mesh.XP(1), YMIN = mesh.YP(1);
-    for (std::int32_t i = 1; i <= mesh.NPT; ++i) {
+    for (Index i = 1; i <= mesh.NPT; ++i) {
         XMIN = std::min(XMIN, mesh.XP(i));
         YMIN = std::min(YMIN, mesh.YP(i));
     }
@@ -201,7 +201,7 @@ void StepLoop::run() {
             rio::open(kAvsTmpUnit, "AVS.tmp", rio::Status::Replace, rio::Form::Formatted);
         }
         if (MFORM_ == 5) {
-            for (std::int32_t i = 1; i <= mesh.NPT; ++i) {
+            for (Index i = 1; i <= mesh.NPT; ++i) {
                 const double dx = mesh.XP(i) - XMIN, dy = mesh.YP(i) - YMIN;
                 mesh.DSEC(i) = std::sqrt(dx * dx + dy * dy);
             }
@@ -244,7 +244,7 @@ void StepLoop::run() {
     if (mesh_writers_ && MFORM_ != 3) {
         // Form 4 shows the initial heads on its time-0 zone, as on every later one.
         if (IFORM_ == 4) {
-            for (std::int32_t i = 1; i <= mesh.NPT; ++i) point_heads(mesh, st_.pts, s.PSI, s.Z, i);
+            for (Index i = 1; i <= mesh.NPT; ++i) point_heads(mesh, st_.pts, s.PSI, s.Z, i);
         }
         write_mesh_zone(MFORM_, mesh, st_.cnt, 0.0, 0);
     }
@@ -297,8 +297,8 @@ void StepLoop::run() {
 
 }  // namespace
 
-void write_mesh_zone(std::int32_t MFORM, OutputMesh& mesh, WriterCounters& cnt, double TIME,
-                     std::int32_t NSTEP) {
+void write_mesh_zone(Index MFORM, OutputMesh& mesh, WriterCounters& cnt, double TIME,
+                     Index NSTEP) {
     switch (MFORM) {
     case 1: TECMSH(mesh, TIME, NSTEP); break;
     case 2: FEMMSH(mesh, TIME, NSTEP, cnt); break;
@@ -309,8 +309,8 @@ void write_mesh_zone(std::int32_t MFORM, OutputMesh& mesh, WriterCounters& cnt, 
     }
 }
 
-void RESCNV(Slices& s, const std::string& TITLE, std::int32_t IFORM, std::int32_t NTOUT,
-            std::int32_t ITSPEC, ConverterState& st) {
+void RESCNV(Slices& s, const std::string& TITLE, Index IFORM, Index NTOUT, Index ITSPEC,
+            ConverterState& st) {
     StepLoop(s, TITLE, IFORM, NTOUT, ITSPEC, st).run();
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "globals.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 
@@ -16,13 +16,13 @@ namespace cnv {
 // written. Refuses (stop 2222) output data beyond the fixed tables, element node numbers
 // outside 0..NUMNP and, for FEMAP (IFORM 2), material numbers above 99999. The output data file
 // is closed once the mesh form's files are open.
-void RESCNV(Slices& s, const std::string& TITLE, std::int32_t IFORM, std::int32_t NTOUT,
-            std::int32_t ITSPEC, ConverterState& st);
+void RESCNV(Slices& s, const std::string& TITLE, Index IFORM, Index NTOUT, Index ITSPEC,
+            ConverterState& st);
 
 // Reads the output data file after its first record: the NTOUT output times (DONE set to 0),
 // NPT and NCELL, the points and the cells; the file stays open. Refuses (stop 2222) NPT or NCELL
 // outside 0..4444, point numbers outside 1..4444 and cell point numbers outside 1..NPT.
-void read_output_data(const Span1<double>& TOUT, const Span1<std::int32_t>& DONE,
-                      std::int32_t NTOUT, OutputMesh& mesh);
+void read_output_data(const Span1<double>& TOUT, const Span1<Index>& DONE, Index NTOUT,
+                      OutputMesh& mesh);
 
 }  // namespace cnv

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "first_menu.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
 #include "recordio/recordio.hpp"
 #include "writers.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr double EPSRST = double(1.0E-8f);
 
 // Codes beyond -2..2 (rain codes, inactive nodes) are not node-record codes: written as 0.
-std::int32_t restart_code(std::int32_t k) { return std::abs(k) > 2 ? 0 : k; }
+Index restart_code(Index k) { return std::abs(k) > 2 ? 0 : k; }
 
 }  // namespace
 

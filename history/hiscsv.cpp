@@ -2,10 +2,10 @@
 // and elements for each complete step, then the CSV files.
 #include <string>
 
-#include "first_menu.hpp"
 #include "history.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/result_reader.hpp"
 #include "recordio/recordio.hpp"
-#include "result_file.hpp"
 
 namespace his {
 

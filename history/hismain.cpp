@@ -2,9 +2,9 @@
 // extraction.
 #include <string>
 
-#include "first_menu.hpp"
 #include "history.hpp"
-#include "prompts.hpp"
+#include "postproc/first_menu.hpp"
+#include "postproc/prompts.hpp"
 #include "recordio/recordio.hpp"
 
 namespace his {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "history.hpp"
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 
 namespace his {
 

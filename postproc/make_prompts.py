@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes prompts.hpp from prompt_table.txt: every prompt as Shift_JIS (CP932) bytes, each byte a
-three-digit octal escape, with the UTF-8 text beside it. Run from this directory after editing
-the table: python3 make_prompts.py"""
+"""Writes include/postproc/prompts.hpp from prompt_table.txt: every prompt as Shift_JIS (CP932)
+bytes, each byte a three-digit octal escape, with the UTF-8 text beside it. Run after editing the
+table: python3 make_prompts.py"""
 import os
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -36,5 +36,5 @@ out += ["", "// Every prompt with its name, in table order.",
 for name, _ in rows:
     out.append(f"    {{\"{name}\", {name}}},")
 out += ["};", "", "}  // namespace pp", ""]
-with open(os.path.join(here, "prompts.hpp"), "w", encoding="utf-8", newline="\n") as f:
+with open(os.path.join(here, "include", "postproc", "prompts.hpp"), "w", encoding="utf-8", newline="\n") as f:
     f.write("\n".join(out))

@@ -146,23 +146,31 @@ std::int64_t COLHT(const Control& ctl, const Units& u, const MeshArrays& mesh) {
                    {element, node, std::span<const Index>(row.data(), kRowShown)});
         rio::stop(4444);
     };
+    // Each row's length goes first into the place of the pointer that ends the row.
+    for (Index n = 1; n <= NUMNP; ++n) {
+        if (n % 10000 == 0) rio::write(rio::kConsoleOut, "*", {"sub. COLHT on searching node=", n});
+        MAXA(n + 1) = related_nodes(mesh, inc, mark, NUMNP, n, list, overflow);
+    }
+
+    // 3. Entry count; 4. database records 1 and 2, when the pointers could be held.
+    const std::int64_t NWK = row_pointers(MAXA);
+    if (NWK + 1 > kIndexMax) return NWK;
+    rio::write_unf(kDatabaseUnit, {static_cast<Index>(NUMNP + 1), static_cast<Index>(NWK)});
+    rio::write_unf(kDatabaseUnit, {MAXA.span()});
+    return NWK;
+}
+
+std::int64_t row_pointers(const Span1<Index>& MAXA) {
     // The entries are counted in 64 bits. The pointers are INTEGER*4: once the count passes
     // that range no further pointer is stored, and the count goes back to the caller, whose
     // dimension check of IB (no longer than that range either) lists the sizes and stops.
     std::int64_t pos = 1;
     MAXA(1) = 1;
-    for (Index n = 1; n <= NUMNP; ++n) {
-        if (n % 10000 == 0) rio::write(rio::kConsoleOut, "*", {"sub. COLHT on searching node=", n});
-        pos += related_nodes(mesh, inc, mark, NUMNP, n, list, overflow);
+    for (std::int64_t n = 1; n < MAXA.size(); ++n) {
+        pos += MAXA(n + 1);
         if (pos <= kIndexMax) MAXA(n + 1) = static_cast<Index>(pos);
     }
-
-    // 3. Entry count; 4. database records 1 and 2, when the pointers could be held.
-    const std::int64_t NWK = pos - 1;
-    if (pos > kIndexMax) return NWK;
-    rio::write_unf(kDatabaseUnit, {static_cast<Index>(NUMNP + 1), static_cast<Index>(NWK)});
-    rio::write_unf(kDatabaseUnit, {MAXA.span()});
-    return NWK;
+    return pos - 1;
 }
 
 void ADRSK(const Control& ctl, const MeshArrays& mesh, std::int64_t NWK, Span1<Index>& ISP) {

@@ -14,9 +14,14 @@ namespace sol {
 // (IDBASE not 0) reads them back and checks them against the mesh. Console progress lines.
 // Stops 4444 after the listing message on a row of more than 500 entries; 1111 after the
 // console line on a database whose node count or row pointers do not fit. A count beyond the
-// INTEGER*4 pointers is returned with the pointers past that range unset and no database
+// INTEGER*4 pointers is returned with the pointers past that range not stored and no database
 // written; the caller's dimension check of IB then stops the run.
 std::int64_t COLHT(const Control& ctl, const Units& u, const MeshArrays& mesh);
+
+// Row pointers from the row lengths: MAXA(n + 1) holds the length of row n on entry and 1 plus
+// the lengths of rows 1 to n on return (MAXA(1) = 1). Returns NWK, counted in 64 bits; a
+// pointer beyond the INTEGER*4 range is not stored (its place keeps the row's length).
+std::int64_t row_pointers(const Span1<Index>& MAXA);
 
 // Column numbers ISP(1..NWK) (zeroed by the caller), each row's diagonal first, the others
 // ascending; a node of no element keeps 0. Writes database record 3 or (IDBASE not 0) reads

@@ -9,7 +9,7 @@
 #include "cnvmain.hpp"
 #include "rescnv.hpp"
 #include "recordio/recordio.hpp"
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "prompts.hpp"
+#include "postproc/prompts.hpp"
 
 namespace {
 

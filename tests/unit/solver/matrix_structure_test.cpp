@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "recordio/recordio.hpp"
+#include "solver_run.hpp"
 #include "../support/scratch_dir.hpp"
 
 namespace sol {
@@ -289,6 +290,28 @@ TEST_F(MatrixStructure, RowOfExactly500EntriesFits) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(m.maxa[1] - m.maxa[0], 500);
     EXPECT_GT(NWK, 500);
+}
+
+// A matrix of more entries than INTEGER*4 pointers can reach (rows far longer than a mesh
+// gives, so that no such matrix is built): the entries are counted in 64 bits past 2^32, the
+// pointers are stored up to the last that fits, and the dimension check of IB lists its sizes,
+// capped at the largest INTEGER*4, before stop 4444.
+TEST_F(MatrixStructure, EntryCountBeyondInteger4PointersStops4444WithItsSizes) {
+    // MAXA(n + 1) holds the length of row n; the five lengths sum past 2^32.
+    std::vector<std::int32_t> maxa{0, 2000000000, 147483646, 1, 2000000000, 500000000};
+    const std::int64_t NWK = row_pointers(Span1<std::int32_t>(maxa.data(), 6));
+    EXPECT_EQ(NWK, 4647483647);
+    EXPECT_EQ(maxa, (std::vector<std::int32_t>{1, 2000000001, 2147483647, 1, 2000000000, 500000000}));
+
+    SolverRun run;
+    run.units.IW = kListing;
+    run.work.MTOTBD = 1000000;
+    run.work.MTOTIB = 1600000;
+    const std::int64_t BD2 = 5000, IB1 = 100;
+    EXPECT_EQ(stop_code([&] { dimension_check(run, BD2, IB1 + NWK, 4444); }), 4444);
+    EXPECT_EQ(listing(),
+              "\r\n\r\n\r\n  MESH CHECK DIMENSION  BD(       5000 )IB( 2147483647)\r\n"
+              "\r\n\r\n MTOTBD=   -995000  MTOTIB=2147483647\r\n");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // First menu shared by the converter and the history program.
-#include "first_menu.hpp"
+#include "postproc/first_menu.hpp"
 
 #include <string>
 
-#include "prompts.hpp"
+#include "postproc/prompts.hpp"
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 
 namespace pp {
 

@@ -1,5 +1,5 @@
 // Refusal of input beyond a fixed table or range.
-#include "refusal.hpp"
+#include "postproc/refusal.hpp"
 
 #include <string>
 

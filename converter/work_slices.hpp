@@ -17,11 +17,11 @@ using core::Span2;
 struct WorkSizes {
     std::int64_t MTOTBD = 0, MTOTIB = 0;
 };
-WorkSizes work_sizes(std::int32_t N, std::int32_t E, std::int32_t P, std::int32_t T);
+WorkSizes work_sizes(Index N, Index E, Index P, Index T);
 
 // The model, step, previous-step, output-time and work slices of one conversion.
 struct Slices {
-    std::int32_t NUMNP = 0, NUMEL = 0, NPEMAX = 0, NTOUT = 0;
+    Index NUMNP = 0, NUMEL = 0, NPEMAX = 0, NTOUT = 0;
     // BD, in this order.
     Span1<double> X, Y, Z, PSI;             // N
     Span1<double> VX, VY, VZ;               // E
@@ -34,13 +34,13 @@ struct Slices {
     Span1<double> THPRV, THOUT, TH;         // E
     Span1<double> NTH;                      // N
     // IB, in this order.
-    Span2<std::int32_t> NOD;                // (P, E)
-    Span1<std::int32_t> NCNT, KODE;         // N
-    Span1<std::int32_t> MTYP;               // E
-    Span1<std::int32_t> KODRST;             // N
-    Span1<std::int32_t> NFLAG;              // N
-    Span1<std::int32_t> EFLAG;              // E
-    Span1<std::int32_t> DONE;               // T
+    Span2<Index> NOD;                       // (P, E)
+    Span1<Index> NCNT, KODE;                // N
+    Span1<Index> MTYP;                      // E
+    Span1<Index> KODRST;                    // N
+    Span1<Index> NFLAG;                     // N
+    Span1<Index> EFLAG;                     // E
+    Span1<Index> DONE;                      // T
 };
 
 // BD and IB, allocated once for the run and zeroed; a failed allocation is error 41.
@@ -52,6 +52,6 @@ struct WorkArrays {
 
 // Allocates BD and IB for the counts and cuts the slices, one after the other from word 1.
 WorkArrays allocate_work(const WorkSizes& sizes);
-Slices cut_slices(WorkArrays& w, std::int32_t N, std::int32_t E, std::int32_t P, std::int32_t T);
+Slices cut_slices(WorkArrays& w, Index N, Index E, Index P, Index T);
 
 }  // namespace cnv

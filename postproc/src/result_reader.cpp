@@ -1,10 +1,10 @@
 // Result-file reader shared by the converter and the history program.
-#include "result_file.hpp"
+#include "postproc/result_reader.hpp"
 
 #include <string>
 
+#include "postproc/refusal.hpp"
 #include "recordio/recordio.hpp"
-#include "refusal.hpp"
 
 namespace pp {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "first_menu.hpp"
 #include "core/arrays.hpp"
+#include "postproc/first_menu.hpp"
 
 namespace pp {
 

@@ -1,5 +1,5 @@
 // Sizing and slicing of the converter's work arrays.
-#include "work_arrays.hpp"
+#include "work_slices.hpp"
 
 namespace cnv {
 
@@ -10,7 +10,7 @@ constexpr std::int64_t kSpare = 101;
 
 }  // namespace
 
-WorkSizes work_sizes(std::int32_t N, std::int32_t E, std::int32_t P, std::int32_t T) {
+WorkSizes work_sizes(Index N, Index E, Index P, Index T) {
     const std::int64_t n = N, e = E, p = P, t = T;
     return {16 * n + 12 * e + t + kSpare, 5 * n + 3 * e + p * e + t + kSpare};
 }
@@ -25,7 +25,7 @@ WorkArrays allocate_work(const WorkSizes& sizes) {
     return w;
 }
 
-Slices cut_slices(WorkArrays& w, std::int32_t N, std::int32_t E, std::int32_t P, std::int32_t T) {
+Slices cut_slices(WorkArrays& w, Index N, Index E, Index P, Index T) {
     Slices s;
     s.NUMNP = N;
     s.NUMEL = E;
