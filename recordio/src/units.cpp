@@ -28,6 +28,9 @@ constexpr std::size_t kMaxSkip = std::size_t{1} << 28;
 // Columns of a record shown in the line that locates a fatal read error: a whole model line
 // (90 columns) fits.
 constexpr std::size_t kShownColumns = 100;
+// Most bytes handed to one write(): a record of gigabytes given to the system in one call was
+// written several times slower than the same bytes in pieces of this size.
+constexpr std::size_t kWritePiece = std::size_t{4} << 20;
 
 // The part of a record worth showing: without its trailing blanks, and at most one column
 // more than is shown, so that a longer record can be marked as such.
@@ -193,7 +196,7 @@ Unit& unit_for(int number, Form form, Access access) {
 // ---------------------------------------------------------------------------------------
 bool Unit::write_all(const char* p, std::size_t n) {
     while (n > 0) {
-        const ssize_t k = ::write(fd, p, n);
+        const ssize_t k = ::write(fd, p, std::min(n, kWritePiece));
         if (k < 0) {
             if (errno == EINTR) continue;
             return false;
