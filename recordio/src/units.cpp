@@ -478,8 +478,11 @@ std::string Unit::locate(int error) const {
     auto where = [this](std::int64_t n) {
         const std::string num = std::to_string(n);
         if (console) return "answer line " + num;
-        if (!copy_of.empty()) return "line " + num + " of " + copy_of + " (record " + num + " of its copy " + name + ")";
-        return "record " + num + " of " + name;
+        if (!copy_of.empty()) {
+            return "line " + num + " of " + shown_name(copy_of) + " (record " + num + " of its copy " +
+                   shown_name(name) + ")";
+        }
+        return "record " + num + " of " + shown_name(name);
     };
     auto after_last = [&](const char* what) {
         const std::string s = what;
@@ -490,34 +493,8 @@ std::string Unit::locate(int error) const {
     // A value that cannot be read, or a line running on past any bound: the record in hand.
     if (records_read == 0 || (error == 39 && !last_cut_)) return "";
     const std::string_view part = shown_part(last_record_);
-    // The record's columns, at most kShownColumns characters of them; control bytes, which
-    // would act on the terminal, are written as their code.
-    std::string text;
     std::size_t taken = 0;
-    static const char hex[] = "0123456789ABCDEF";
-    for (; taken < part.size(); ++taken) {
-        const auto b = static_cast<unsigned char>(part[taken]);
-        char code[4] = {part[taken]};
-        std::size_t n = 1;
-        if (b == '\t') {
-            code[0] = '\\';
-            code[1] = 't';
-            n = 2;
-        } else if (b < 0x20 || b == 0x7F) {
-            code[0] = '\\';
-            code[1] = 'x';
-            code[2] = hex[b >> 4];
-            code[3] = hex[b & 15];
-            n = 4;
-        } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && taken + 1 < part.size()) {
-            // A Shift_JIS character of two bytes is shown whole or not at all.
-            code[1] = part[taken + 1];
-            n = 2;
-        }
-        if (text.size() + n > kShownColumns) break;
-        text.append(code, n);
-        if (n == 2 && code[0] != '\\') ++taken;
-    }
+    const std::string text = shown_record(part, kShownColumns, taken);
     std::string line = where(records_read) + ": \"" + text + '"';
     if (taken < part.size()) line += "...";
     if (last_cut_ && error == 39) {
