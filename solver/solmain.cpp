@@ -63,11 +63,16 @@ void start_up(SolverRun& run) {
         rio::fatal(41, 0);
     }
 
-    // 3. Scratch, working-copy and result units.
+    // 3. Scratch, working-copy and result units. The run reads back what it writes to the
+    // scratch files and the working copy: each must be a regular file.
     rio::open(2, f.matrix, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(2);
     rio::open(3, f.state, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(3);
     rio::open(4, f.iterate, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(4);
     rio::open(run.units.IR, f.work, rio::Status::Unknown, rio::Form::Formatted);
+    rio::require_regular(run.units.IR);
     rio::open(9, f.second, rio::Status::Unknown, rio::Form::Formatted);
     rio::open(run.units.IPOST, f.result, rio::Status::Unknown, rio::Form::Formatted);
 

@@ -2,6 +2,7 @@
 #include "internal.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -135,12 +136,14 @@ int& quiet_read_errors() {
 
 void fatal_named(int number, int unit, const std::string& file) {
     if (quiet_read_errors() > 0 && (number == 39 || number == 59 || number == 64)) throw ReadError{};
+    // The record the error arose at, on a line of its own after the fatal line.
+    const bool read_error = number == 24 || number == 39 || number == 59 || number == 64 || number == 67;
+    fatal_traced(number, unit, file, read_error ? locate_read_error(number, unit) : std::string());
+}
+
+void fatal_traced(int number, int unit, const std::string& file, const std::string& trace) {
     report_line("severe", number, unit, file);
-    if (number == 24 || number == 39 || number == 59 || number == 64 || number == 67) {
-        // The record the error arose at, on a line of its own after the fatal line.
-        const std::string where = locate_read_error(number, unit);
-        if (!where.empty()) write_stderr(program_name() + ": " + where + "\r\n");
-    }
+    if (!trace.empty()) write_stderr(program_name() + ": " + trace + "\r\n");
     throw ProgramEnd{number};
 }
 
@@ -191,6 +194,9 @@ void set_float_mode() {
 
 int run_program(const char* program_name_text, void (*body)()) {
     set_float_mode();
+    // A reader that leaves a FIFO or a pipe early makes the next write fail, error 38 on the
+    // unit, instead of ending the run silently by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     program_name() = program_name_text ? program_name_text : "program";
     int status = 0;
     try {
