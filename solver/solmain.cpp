@@ -47,9 +47,11 @@ void start_up(SolverRun& run) {
     const bool prompt = !rio::read_or_end(kFileList, "*", {mtotbd}) ||
                         !rio::read_or_end(kFileList, "*", {mtotib}) ||
                         !rio::read_or_end(kFileList, "(A20)", {f.input});
+    // Closed and guarded (in prompt mode it stays open): no file of the run, under whatever name
+    // or link, may replace the file list (error 30).
     if (!prompt) {
         rio::read(kFileList, "(A20)", {f.listing});
-        rio::close(kFileList);
+        rio::close_guarded(kFileList);
     }
 
     // 2. Work arrays, zeroed: slices not read hold 0.
