@@ -26,11 +26,13 @@ const std::vector<std::string> kNames = {"work.tmp",   "scr2.tmp", "scr3.tmp",  
                                          "result2.dat", "result.dat", "model.dat", "listing.txt"};
 
 // The model as the working copy, the listing as the model (spelled otherwise), the listing as
-// the result file, the result file as the model: each is an open failure, and the model file
-// and the earlier run's results are left as they were.
+// the result file, the result file as the model, the listing or the working copy (by a link) as
+// "WORK.LST": each is an open failure, and the model file, the file list and the earlier run's
+// results are left as they were.
 TEST(FileSafety, OneFileOnTwoUnitsIsAnOpenFailure) {
     ModelRun run("column_steady");
     ASSERT_EQ(run.solve(), 0) << run.errors();
+    e2e::fs::create_symlink("WORK.LST", run.dir / "list.lnk");
     const std::string model = run.file("model.dat");
     const std::string result = run.file("result.dat");
     struct Case {
@@ -43,13 +45,17 @@ TEST(FileSafety, OneFileOnTwoUnitsIsAnOpenFailure) {
         {7, "./model.dat", "solver: severe (30): open failure, unit 6, file ./model.dat\r\n"},
         {7, "result.dat", "solver: severe (30): open failure, unit 6, file result.dat\r\n"},
         {5, "model.dat", "solver: severe (30): open failure, unit 5, file model.dat\r\n"},
+        {7, "WORK.LST", "solver: severe (30): open failure, unit 6, file WORK.LST\r\n"},
+        {0, "list.lnk", "solver: severe (30): open failure, unit 1, file list.lnk\r\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> names = kNames;
         names[c.line] = c.name;
         write_list(run, names);
+        const std::string list = run.file("WORK.LST");
         EXPECT_EQ(run.solve(), 30) << c.name;
         EXPECT_EQ(run.errors(), c.error);
+        EXPECT_EQ(run.file("WORK.LST"), list) << c.name;
         EXPECT_EQ(run.file("model.dat"), model) << c.name;
         if (c.line != 5) {
             EXPECT_EQ(run.file("result.dat"), result) << c.name;
