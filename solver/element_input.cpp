@@ -89,8 +89,8 @@ void RDELEM(const Control& ctl, Units& u, InputState& in, MeshArrays& mesh) {
         NPE(j) = n;
     }
 
-    // 6. Separate file done.
-    if (ctl.SEPFIL >= 2) rio::close(u.IR);
+    // 6. Separate file done: guarded, so that no later file of the run replaces it.
+    if (ctl.SEPFIL >= 2) rio::close_guarded(u.IR);
     if (ctl.SEPFIL > 0) u.IR = saved_ir;
 
     // 7. Element table.

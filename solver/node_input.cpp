@@ -95,9 +95,10 @@ int NPIN(const Control& ctl, Units& u, InputState& in, MeshArrays& a) {
         if (P >= NUMNP) break;
     }
 
-    // 4. Back to the model file.
+    // 4. Back to the model file; the separate file guarded, so that no later file of the run
+    // replaces it.
     if (ctl.SEPFIL > 0) {
-        rio::close(u.IR);
+        rio::close_guarded(u.IR);
         u.IR = saved_ir;
     }
 

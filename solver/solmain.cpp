@@ -47,9 +47,11 @@ void start_up(SolverRun& run) {
     const bool prompt = !rio::read_or_end(kFileList, "*", {mtotbd}) ||
                         !rio::read_or_end(kFileList, "*", {mtotib}) ||
                         !rio::read_or_end(kFileList, "(A20)", {f.input});
+    // Closed and guarded (in prompt mode it stays open): no file of the run, under whatever name
+    // or link, may replace the file list (error 30).
     if (!prompt) {
         rio::read(kFileList, "(A20)", {f.listing});
-        rio::close(kFileList);
+        rio::close_guarded(kFileList);
     }
 
     // 2. Work arrays, zeroed: slices not read hold 0.
@@ -63,11 +65,16 @@ void start_up(SolverRun& run) {
         rio::fatal(41, 0);
     }
 
-    // 3. Scratch, working-copy and result units.
+    // 3. Scratch, working-copy and result units. The run reads back what it writes to the
+    // scratch files and the working copy: each must be a regular file.
     rio::open(2, f.matrix, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(2);
     rio::open(3, f.state, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(3);
     rio::open(4, f.iterate, rio::Status::Unknown, rio::Form::Unformatted);
+    rio::require_regular(4);
     rio::open(run.units.IR, f.work, rio::Status::Unknown, rio::Form::Formatted);
+    rio::require_regular(run.units.IR);
     rio::open(9, f.second, rio::Status::Unknown, rio::Form::Formatted);
     rio::open(run.units.IPOST, f.result, rio::Status::Unknown, rio::Form::Formatted);
 

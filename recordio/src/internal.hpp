@@ -173,7 +173,8 @@ public:
     int fd = -1;
     bool console = false;
     bool regular = true;  // a regular file: positioned and truncated (not a device or pipe)
-    std::uint64_t device = 0, inode = 0;  // which file a regular file is
+    bool fifo = false;    // a FIFO, opened at its first transfer
+    std::uint64_t device = 0, inode = 0;  // which file a regular file or a FIFO is
     bool readable = true;
     bool writable = true;
     Form form = Form::Formatted;
@@ -181,6 +182,8 @@ public:
     bool written = false;           // anything written or cut through the unit since its open
     // A FIFO not opened yet: its open waits for the first transfer, whose direction it takes.
     bool fifo_pending = false;
+    // A regular file or a FIFO: (device, inode) says which file it is, under any name or link.
+    bool identified() const { return regular || fifo; }
 
     // Formatted records. get_record returns false at the end of the file; the view stays
     // valid until the next call on the unit. A line longer than the record bound gives its
@@ -267,11 +270,20 @@ Unit& console_err();
 // Program ends and messages
 // ---------------------------------------------------------------------------------------
 [[noreturn]] void fatal_named(int number, int unit, const std::string& file);
+// The fatal line, then `trace` ("" for none) on a line of its own, for a user to read.
+[[noreturn]] void fatal_traced(int number, int unit, const std::string& file, const std::string& trace);
 // The line locating fatal read error `error` on `unit` (a formatted unit or the console);
 // "" when the error is not one of a record read.
 std::string locate_read_error(int error, int unit);
 // Writes "<program>: <level> (N): <text>" on standard error.
 void report_line(const char* level, int number, int unit, const std::string& file);
+// Input bytes as a message shows them, so that none acts on the terminal. A record: printable
+// ASCII and Shift_JIS characters (one-byte katakana, a lead byte with a valid trail byte) as
+// they stand, every other byte as \xNN; whole characters only, within `columns` columns;
+// `taken` gets the number of bytes shown. A file name: only its control bytes as \xNN, so that
+// an ordinary name, Shift_JIS included, stays byte for byte.
+std::string shown_record(std::string_view rec, std::size_t columns, std::size_t& taken);
+std::string shown_name(std::string_view name);
 // Closes every unit; 38 when a buffered record could not be written, else 0.
 int close_all_status();
 void warn_output_conversion(int unit);

@@ -2,6 +2,7 @@
 #include "internal.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -59,7 +60,56 @@ std::string name_for_message(int unit) {
     return name;
 }
 
+void append_code(std::string& out, unsigned char b) {
+    static const char hex[] = "0123456789ABCDEF";
+    const char code[4] = {'\\', 'x', hex[b >> 4], hex[b & 15]};
+    out.append(code, 4);
+}
+
+bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// Bytes at `at` that a record shows as they stand: 1 for printable ASCII or a one-byte
+// katakana, 2 for a Shift_JIS lead byte followed by a valid trail byte, 0 for a byte shown as
+// its code (a control byte, a lone lead byte, a byte of no Shift_JIS character).
+std::size_t shown_as_is(std::string_view s, std::size_t at) {
+    const auto b = static_cast<unsigned char>(s[at]);
+    if ((b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF)) return 1;
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (!lead || at + 1 >= s.size()) return 0;
+    const auto t = static_cast<unsigned char>(s[at + 1]);
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC) ? 2 : 0;
+}
+
 }  // namespace
+
+std::string shown_record(std::string_view rec, std::size_t columns, std::size_t& taken) {
+    std::string text;
+    taken = 0;
+    while (taken < rec.size()) {
+        const std::size_t n = shown_as_is(rec, taken);
+        if (text.size() + (n == 0 ? 4 : n) > columns) break;
+        if (n == 0) {
+            append_code(text, static_cast<unsigned char>(rec[taken]));
+            ++taken;
+        } else {
+            text.append(rec.substr(taken, n));
+            taken += n;
+        }
+    }
+    return text;
+}
+
+std::string shown_name(std::string_view name) {
+    std::string text;
+    for (const char c : name) {
+        if (is_control(static_cast<unsigned char>(c))) {
+            append_code(text, static_cast<unsigned char>(c));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 void report_line(const char* level, int number, int unit, const std::string& file) {
     std::string line = program_name() + ": " + level + " (" + std::to_string(number) + "): ";
@@ -68,7 +118,7 @@ void report_line(const char* level, int number, int unit, const std::string& fil
             line += std::to_string(unit);
             ++t;
         } else if (t[0] == '%' && t[1] == 's') {
-            line += file;
+            line += shown_name(file);
             ++t;
         } else {
             line += *t;
@@ -86,12 +136,14 @@ int& quiet_read_errors() {
 
 void fatal_named(int number, int unit, const std::string& file) {
     if (quiet_read_errors() > 0 && (number == 39 || number == 59 || number == 64)) throw ReadError{};
+    // The record the error arose at, on a line of its own after the fatal line.
+    const bool read_error = number == 24 || number == 39 || number == 59 || number == 64 || number == 67;
+    fatal_traced(number, unit, file, read_error ? locate_read_error(number, unit) : std::string());
+}
+
+void fatal_traced(int number, int unit, const std::string& file, const std::string& trace) {
     report_line("severe", number, unit, file);
-    if (number == 24 || number == 39 || number == 59 || number == 64 || number == 67) {
-        // The record the error arose at, on a line of its own after the fatal line.
-        const std::string where = locate_read_error(number, unit);
-        if (!where.empty()) write_stderr(program_name() + ": " + where + "\r\n");
-    }
+    if (!trace.empty()) write_stderr(program_name() + ": " + trace + "\r\n");
     throw ProgramEnd{number};
 }
 
@@ -142,6 +194,9 @@ void set_float_mode() {
 
 int run_program(const char* program_name_text, void (*body)()) {
     set_float_mode();
+    // A reader that leaves a FIFO or a pipe early makes the next write fail, error 38 on the
+    // unit, instead of ending the run silently by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     program_name() = program_name_text ? program_name_text : "program";
     int status = 0;
     try {

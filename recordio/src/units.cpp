@@ -28,6 +28,9 @@ constexpr std::size_t kMaxSkip = std::size_t{1} << 28;
 // Columns of a record shown in the line that locates a fatal read error: a whole model line
 // (90 columns) fits.
 constexpr std::size_t kShownColumns = 100;
+// Most bytes handed to one write(): a record of gigabytes given to the system in one call was
+// written several times slower than the same bytes in pieces of this size.
+constexpr std::size_t kWritePiece = std::size_t{4} << 20;
 
 // The part of a record worth showing: without its trailing blanks, and at most one column
 // more than is shown, so that a longer record can be marked as such.
@@ -119,11 +122,11 @@ int open_file(int number, const std::string& name, bool create, bool must_exist)
     return fd;
 }
 
-// True when a regular file (device, inode) is connected to a unit other than `number`, or is
-// an input read and closed early that the program guards.
+// True when a regular file or a FIFO (device, inode) is connected to a unit other than
+// `number`, or is an input read and closed early that the program guards.
 bool connected_elsewhere(int number, std::uint64_t device, std::uint64_t inode) {
     for (const auto& [n, other] : table().files) {
-        if (n != number && other->regular && other->device == device && other->inode == inode)
+        if (n != number && other->identified() && other->device == device && other->inode == inode)
             return true;
     }
     for (const auto& [d, i] : table().guarded) {
@@ -139,9 +142,10 @@ Unit& connect(int number, const std::string& name, Form form, bool create, bool 
     u->form = form;
     struct stat st {};
     // A FIFO is opened by the first transfer on it (Unit::open_fifo).
-    u->fifo_pending = !name.empty() && name.find('\0') == std::string::npos &&
-                      ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-    if (u->fifo_pending) {
+    u->fifo = !name.empty() && name.find('\0') == std::string::npos &&
+              ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    u->fifo_pending = u->fifo;
+    if (u->fifo) {
         u->regular = false;
     } else {
         const int fd = open_file(number, name, create, must_exist);
@@ -150,13 +154,14 @@ Unit& connect(int number, const std::string& name, Form form, bool create, bool 
         u->regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     }
     Table& t = table();
-    if (u->regular) {
+    if (u->identified()) {
         // A file already connected to another unit, under whatever name: writing through
-        // one unit would cut or overwrite what the other reads.
+        // one unit would cut or overwrite what the other reads, and a program writing the FIFO
+        // it reads from would feed itself for ever.
         u->device = static_cast<std::uint64_t>(st.st_dev);
         u->inode = static_cast<std::uint64_t>(st.st_ino);
         if (connected_elsewhere(number, u->device, u->inode)) {
-            ::close(u->fd);
+            if (u->fd >= 0) ::close(u->fd);
             fatal_named(30, number, name);
         }
     }
@@ -193,7 +198,7 @@ Unit& unit_for(int number, Form form, Access access) {
 // ---------------------------------------------------------------------------------------
 bool Unit::write_all(const char* p, std::size_t n) {
     while (n > 0) {
-        const ssize_t k = ::write(fd, p, n);
+        const ssize_t k = ::write(fd, p, std::min(n, kWritePiece));
         if (k < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -216,15 +221,17 @@ void Unit::flush() {
     if (!flush_quiet()) fatal_named(38, number, name);
 }
 
-// Opens a FIFO in the direction of its first transfer. Read-only for reading, so that the
-// writer's close is the end of the file: a descriptor that could write would keep the FIFO open
-// for ever. The open waits for a writer to come, as any reader of a FIFO does; a signal that
-// ends the run ends the wait. For writing read-write, as any other file, so that the open does
-// not wait for a reader.
+// Opens a FIFO in the direction of its first transfer, and in that direction only. Read-only
+// for reading, so that the writer's close is the end of the file: a descriptor that could write
+// would keep the FIFO open for ever. Write-only for writing, so that what is written goes to a
+// reader, and a reader that leaves makes the next write fail (error 38): a descriptor that could
+// read would let the records pile up in the pipe unread and vanish at the close. The open waits
+// for the other side to come, a writer or a reader, as a shell redirection does; a signal that
+// ends the run ends the wait.
 void Unit::open_fifo(bool for_reading) {
     fifo_pending = false;
     do {
-        fd = ::open(name.c_str(), (for_reading ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        fd = ::open(name.c_str(), (for_reading ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) fatal_named(30, number, name);
     writable = !for_reading;
@@ -475,8 +482,11 @@ std::string Unit::locate(int error) const {
     auto where = [this](std::int64_t n) {
         const std::string num = std::to_string(n);
         if (console) return "answer line " + num;
-        if (!copy_of.empty()) return "line " + num + " of " + copy_of + " (record " + num + " of its copy " + name + ")";
-        return "record " + num + " of " + name;
+        if (!copy_of.empty()) {
+            return "line " + num + " of " + shown_name(copy_of) + " (record " + num + " of its copy " +
+                   shown_name(name) + ")";
+        }
+        return "record " + num + " of " + shown_name(name);
     };
     auto after_last = [&](const char* what) {
         const std::string s = what;
@@ -487,34 +497,8 @@ std::string Unit::locate(int error) const {
     // A value that cannot be read, or a line running on past any bound: the record in hand.
     if (records_read == 0 || (error == 39 && !last_cut_)) return "";
     const std::string_view part = shown_part(last_record_);
-    // The record's columns, at most kShownColumns characters of them; control bytes, which
-    // would act on the terminal, are written as their code.
-    std::string text;
     std::size_t taken = 0;
-    static const char hex[] = "0123456789ABCDEF";
-    for (; taken < part.size(); ++taken) {
-        const auto b = static_cast<unsigned char>(part[taken]);
-        char code[4] = {part[taken]};
-        std::size_t n = 1;
-        if (b == '\t') {
-            code[0] = '\\';
-            code[1] = 't';
-            n = 2;
-        } else if (b < 0x20 || b == 0x7F) {
-            code[0] = '\\';
-            code[1] = 'x';
-            code[2] = hex[b >> 4];
-            code[3] = hex[b & 15];
-            n = 4;
-        } else if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && taken + 1 < part.size()) {
-            // A Shift_JIS character of two bytes is shown whole or not at all.
-            code[1] = part[taken + 1];
-            n = 2;
-        }
-        if (text.size() + n > kShownColumns) break;
-        text.append(code, n);
-        if (n == 2 && code[0] != '\\') ++taken;
-    }
+    const std::string text = shown_record(part, kShownColumns, taken);
     std::string line = where(records_read) + ": \"" + text + '"';
     if (taken < part.size()) line += "...";
     if (last_cut_ && error == 39) {
@@ -625,11 +609,20 @@ void open(int unit, std::string_view name, Status status, Form form) {
 void refuse_connected(int unit, std::string_view name) {
     const std::string file = trim(name);
     struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return;
     if (connected_elsewhere(unit, static_cast<std::uint64_t>(st.st_dev),
                             static_cast<std::uint64_t>(st.st_ino))) {
         fatal_named(30, unit, file);
     }
+}
+
+void require_regular(int unit) {
+    const Unit* u = find_file(unit);
+    if (u == nullptr || u->regular) return;
+    fatal_traced(30, unit, u->name,
+                 shown_name(u->name) + (u->fifo ? " is a FIFO" : " is a device") +
+                     ": the run reads back what it writes there, so it must be a regular file");
 }
 
 void rewind(int unit) {
@@ -642,7 +635,7 @@ void close(int unit) {
 }
 
 void close_guarded(int unit) {
-    if (Unit* u = find_file(unit); u != nullptr && u->regular)
+    if (Unit* u = find_file(unit); u != nullptr && u->identified())
         table().guarded.emplace_back(u->device, u->inode);
     close(unit);
 }

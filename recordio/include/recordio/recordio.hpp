@@ -179,6 +179,10 @@ enum class Form { Formatted, Unformatted };
 // Opens `unit` on `name` (trailing blanks dropped). A blank name asks for one on the
 // console. Old: the file must exist (error 29). Positioned at the start of the file.
 void open(int unit, std::string_view name, Status status, Form form);
+// Error 30 on `unit`, before anything is written, unless it is connected to a regular file:
+// for a file the program writes and reads back (a scratch file, a working copy), which a FIFO
+// or a device cannot give back.
+void require_regular(int unit);
 void rewind(int unit);
 void close(int unit);
 // Closes `unit` and keeps its file counted as connected, under whatever name or link, for the

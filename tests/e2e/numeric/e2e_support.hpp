@@ -2,6 +2,8 @@
 // fresh directory, and read back the result file, the listing and "NDLIST.PST".
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,58 @@ inline int count_lines_with(const std::vector<std::string>& lines, const std::st
     return n;
 }
 
+// Starts `exe` in `dir`, standard input from the file `input` there (none: /dev/null), standard
+// output and error into _stdout and _stderr, and returns at once. A run still going after 60 s
+// is ended by its alarm, so that a test waiting for it cannot hang.
+inline pid_t start_program(const fs::path& dir, const char* exe, const std::string& input = "") {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int in = input.empty() ? open("/dev/null", O_RDONLY) : open((dir / input).c_str(), O_RDONLY);
+    const int out = open((dir / "_stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open((dir / "_stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (chdir(dir.c_str()) != 0 || in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    signal(SIGPIPE, SIG_DFL);
+    alarm(60);
+    execl(exe, exe, static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Exit status of a started program; -1 when a signal ended it.
+inline int finish_program(pid_t pid) {
+    int rc = 0;
+    waitpid(pid, &rc, 0);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// The test's own end of a FIFO (O_RDONLY or O_WRONLY): the open waits for the other end, at
+// most 60 s (-1 then). A write to a reader that has left fails instead of ending the test.
+inline int open_fifo_end(const fs::path& fifo, int flags) {
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    sigaction(SIGALRM, &quiet, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    alarm(60);
+    const int fd = open(fifo.c_str(), flags);
+    alarm(0);
+    return fd;
+}
+
+// Everything a FIFO delivers until its writer closes it ("" when no writer came in 60 s).
+inline std::string read_fifo(const fs::path& fifo) {
+    std::string text;
+    const int fd = open_fifo_end(fifo, O_RDONLY);
+    if (fd < 0) return text;
+    char buf[4096];
+    alarm(60);
+    for (ssize_t k; (k = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(k));
+    alarm(0);
+    close(fd);
+    return text;
+}
+
 // A fresh working directory holding a copy of one model of tests/data.
 class ModelRun {
 public:
@@ -107,6 +161,10 @@ public:
         status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         return status;
     }
+
+    // The solver started in the directory (see start_program); finish() waits for its status.
+    pid_t start() const { return start_program(dir, SOLVER_EXE); }
+    int finish(pid_t pid) { return status = finish_program(pid); }
 
     std::string file(const std::string& name) const { return read_file(dir / name); }
     std::vector<std::string> listing() const { return lines_of(file("listing.txt")); }

@@ -68,7 +68,7 @@ TEST_F(ProgramEnd, FatalErrors) {
         {"list_nan", 59, "recordio_helper: severe (59): list-directed I/O syntax error, unit 5, file list.txt",
          "record 1 of list.txt: \"NaN\""},
         {"copy_record", 64, "recordio_helper: severe (64): input conversion error, unit 1, file copy.wrk",
-         "line 3 of model.dat (record 3 of its copy copy.wrk): \"\\x1B[2J  \\t 7x\""},
+         "line 3 of model.dat (record 3 of its copy copy.wrk): \"\\x1B[2J  \\x09 7x\""},
         {"read_failure", 39, "recordio_helper: severe (39): error during read, unit 5, file /proc/self/mem",
          "read failure before record 1 of /proc/self/mem"},
         {"copy_end", 24, "recordio_helper: severe (24): end-of-file during read, unit 1, file copy.wrk",
