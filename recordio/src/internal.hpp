@@ -278,8 +278,8 @@ std::string locate_read_error(int error, int unit);
 // Writes "<program>: <level> (N): <text>" on standard error.
 void report_line(const char* level, int number, int unit, const std::string& file);
 // Input bytes as a message shows them, so that none acts on the terminal. A record: printable
-// ASCII and Shift_JIS characters (one-byte katakana, a lead byte with a valid trail byte) as
-// they stand, every other byte as \xNN; whole characters only, within `columns` columns;
+// ASCII and two-byte Shift_JIS characters (a lead byte with a valid trail byte) as they stand,
+// every other byte as \xNN; whole characters only, within `columns` columns;
 // `taken` gets the number of bytes shown. A file name: only its control bytes as \xNN, so that
 // an ordinary name, Shift_JIS included, stays byte for byte.
 std::string shown_record(std::string_view rec, std::size_t columns, std::size_t& taken);

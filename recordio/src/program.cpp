@@ -68,12 +68,12 @@ void append_code(std::string& out, unsigned char b) {
 
 bool is_control(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
-// Bytes at `at` that a record shows as they stand: 1 for printable ASCII or a one-byte
-// katakana, 2 for a Shift_JIS lead byte followed by a valid trail byte, 0 for a byte shown as
-// its code (a control byte, a lone lead byte, a byte of no Shift_JIS character).
+// Bytes at `at` that a record shows as they stand: 1 for printable ASCII, 2 for a Shift_JIS
+// lead byte followed by a valid trail byte, 0 for a byte shown as its code (a control byte, a
+// lone lead byte, any other byte above 0x7F).
 std::size_t shown_as_is(std::string_view s, std::size_t at) {
     const auto b = static_cast<unsigned char>(s[at]);
-    if ((b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF)) return 1;
+    if (b >= 0x20 && b < 0x7F) return 1;
     const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     if (!lead || at + 1 >= s.size()) return 0;
     const auto t = static_cast<unsigned char>(s[at + 1]);
