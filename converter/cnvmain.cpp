@@ -35,6 +35,8 @@ void open_output_file(Index IFORM, rio::Status status) {
     } else if (IFORM == 3) {
         open_out(kOutUnit, "AVS.INP");
         open_out(kAvsTmpUnit, "AVS.tmp");
+        // The blocks are read back from the scratch file for the second pass.
+        rio::require_regular(kAvsTmpUnit);
     } else if (IFORM == 9) {
         open_out(kOutUnit, "RESTART.DAT");
     } else if (IFORM == 4) {

@@ -199,6 +199,7 @@ void StepLoop::run() {
         // it is emptied.
         if (MFORM_ == 3 && rio::unit_name(kAvsTmpUnit).empty()) {
             rio::open(kAvsTmpUnit, "AVS.tmp", rio::Status::Replace, rio::Form::Formatted);
+            rio::require_regular(kAvsTmpUnit);
         }
         if (MFORM_ == 5) {
             for (Index i = 1; i <= mesh.NPT; ++i) {

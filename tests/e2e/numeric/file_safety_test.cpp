@@ -242,6 +242,19 @@ TEST(FileSafety, ConverterOutputLinkedToTheFifoResultFileIsRefused) {
     EXPECT_EQ(e2e::finish_program(pid), 30);
     EXPECT_EQ(run.errors(), "converter: severe (30): open failure, unit 6, file TECPLOT.TXT\r\n");
 }
+
+// The MicroAVS scratch file is read back for the second pass: as a FIFO it would hold the
+// converter at its first block, so it is refused before a block is written.
+TEST(FileSafety, ConverterScratchFileThatIsAFifoIsRefused) {
+    ModelRun run("block_linear");
+    ASSERT_EQ(run.solve(), 0);
+    ASSERT_EQ(mkfifo((run.dir / "AVS.tmp").c_str(), 0600), 0);
+    // The result file's name typed, MicroAVS output, no output times.
+    e2e::write_file(run.dir / "answers", "1\nresult.dat\n3\n0\n");
+    EXPECT_EQ(e2e::finish_program(e2e::start_program(run.dir, CONVERTER_EXE, "answers")), 30);
+    EXPECT_EQ(run.errors(), "converter: severe (30): open failure, unit 8, file AVS.tmp\r\nconverter: AVS.tmp "
+                            "is a FIFO: the run reads back what it writes there, so it must be a regular file\r\n");
+}
 #endif
 
 }  // namespace
