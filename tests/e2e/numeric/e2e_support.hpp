@@ -153,18 +153,12 @@ public:
         write_file(dir / "model.dat", out);
     }
 
-    // Runs the solver; returns the exit status (the low 8 bits of a stop code).
-    int solve() {
-        std::string cmd = "cd '" + dir.string() + "' && '" SOLVER_EXE
-                          "' </dev/null >_stdout 2>_stderr";
-        int rc = std::system(cmd.c_str());
-        status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        return status;
-    }
-
     // The solver started in the directory (see start_program); finish() waits for its status.
     pid_t start() const { return start_program(dir, SOLVER_EXE); }
     int finish(pid_t pid) { return status = finish_program(pid); }
+
+    // Runs the solver; returns the exit status (the low 8 bits of a stop code).
+    int solve() { return finish(start()); }
 
     std::string file(const std::string& name) const { return read_file(dir / name); }
     std::vector<std::string> listing() const { return lines_of(file("listing.txt")); }

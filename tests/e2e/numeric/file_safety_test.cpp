@@ -211,7 +211,7 @@ TEST(FileSafety, FileReadBackThatIsNotRegularIsRefused) {
         } else {
             list_with_fifos(run, {{c.line, c.name}});
         }
-        EXPECT_EQ(run.finish(run.start()), 30) << c.name;
+        EXPECT_EQ(run.solve(), 30) << c.name;
         EXPECT_EQ(run.errors(), "solver: severe (30): open failure, unit " + std::to_string(c.unit) +
                                     ", file " + c.name + "\r\nsolver: " + c.name + " is " + c.kind +
                                     ": the run reads back what it writes there, so it must be a "
