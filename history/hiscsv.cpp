@@ -86,12 +86,12 @@ void HISCSV(HistoryArrays& a, const Counts& c, const Limits& lim, const std::str
         std::int64_t dropped = 1;
         bool unreadable = false;
         while (read_block(a, c, false, TIME, &unreadable)) ++dropped;
+        const std::string result = rio::shown_name(rio::unit_name(pp::kResultUnit));
         rio::write(rio::kStdErr, "(A)",
-                   {"history: result file " + rio::unit_name(pp::kResultUnit) + ": " +
-                    (unreadable ? "at least " : "") + std::to_string(dropped) +
-                    (dropped == 1 ? " block" : " blocks") +
+                   {"history: result file " + result + ": " + (unreadable ? "at least " : "") +
+                    std::to_string(dropped) + (dropped == 1 ? " block" : " blocks") +
                     " after the first " + std::to_string(lim.MAXSTP) +
-                    " not kept; raise MAXSTP (point-list file " + pntfil +
+                    " not kept; raise MAXSTP (point-list file " + rio::shown_name(pntfil) +
                     ", record 1, columns 1-5)"});
     }
 }

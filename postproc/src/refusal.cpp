@@ -10,7 +10,8 @@ namespace pp {
 void refuse(std::string_view program, std::string_view file, std::int64_t record,
             std::string_view what) {
     std::string line;
-    line.append(program).append(": ").append(file).append(", record ");
+    // A name holding control bytes shows them as codes, so that none acts on the terminal.
+    line.append(program).append(": ").append(rio::shown_name(file)).append(", record ");
     line.append(std::to_string(record)).append(": ").append(what);
     rio::write(rio::kStdErr, "(A)", {std::string_view(line)});
     rio::stop(kRefusalStop);

@@ -277,13 +277,11 @@ Unit& console_err();
 std::string locate_read_error(int error, int unit);
 // Writes "<program>: <level> (N): <text>" on standard error.
 void report_line(const char* level, int number, int unit, const std::string& file);
-// Input bytes as a message shows them, so that none acts on the terminal. A record: printable
-// ASCII and two-byte Shift_JIS characters (a lead byte with a valid trail byte) as they stand,
-// every other byte as \xNN; whole characters only, within `columns` columns;
-// `taken` gets the number of bytes shown. A file name: only its control bytes as \xNN, so that
-// an ordinary name, Shift_JIS included, stays byte for byte.
+// A record as a message shows it, so that no byte of it acts on the terminal: printable ASCII
+// and two-byte Shift_JIS characters (a lead byte with a valid trail byte) as they stand, every
+// other byte as \xNN; whole characters only, within `columns` columns; `taken` gets the number
+// of bytes shown. (File names are shown by rio::shown_name.)
 std::string shown_record(std::string_view rec, std::size_t columns, std::size_t& taken);
-std::string shown_name(std::string_view name);
 // Closes every unit; 38 when a buffered record could not be written, else 0.
 int close_all_status();
 void warn_output_conversion(int unit);

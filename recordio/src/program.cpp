@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -99,18 +100,6 @@ std::string shown_record(std::string_view rec, std::size_t columns, std::size_t&
     return text;
 }
 
-std::string shown_name(std::string_view name) {
-    std::string text;
-    for (const char c : name) {
-        if (is_control(static_cast<unsigned char>(c))) {
-            append_code(text, static_cast<unsigned char>(c));
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 void report_line(const char* level, int number, int unit, const std::string& file) {
     std::string line = program_name() + ": " + level + " (" + std::to_string(number) + "): ";
     for (const char* t = error_text(number); *t; ++t) {
@@ -159,6 +148,18 @@ namespace rio {
 
 using namespace detail;
 
+std::string shown_name(std::string_view name) {
+    std::string text;
+    for (const char c : name) {
+        if (is_control(static_cast<unsigned char>(c))) {
+            append_code(text, static_cast<unsigned char>(c));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 void stop(int code) {
     (void)console_out().flush_quiet();
     write_stderr(std::to_string(code) + "\r\n");
@@ -192,8 +193,24 @@ void set_float_mode() {
 #endif
 }
 
+namespace {
+
+// A standard stream the program was started without (closed by `2>&-` or by a job runner) is
+// opened on /dev/null: otherwise the first file the program opens would take its descriptor,
+// and the messages and prompts meant for the stream would be written into that file.
+void open_closed_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor, which is this one.
+        (void)::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
+}
+
+}  // namespace
+
 int run_program(const char* program_name_text, void (*body)()) {
     set_float_mode();
+    open_closed_standard_streams();
     // A reader that leaves a FIFO or a pipe early makes the next write fail, error 38 on the
     // unit, instead of ending the run silently by the signal.
     std::signal(SIGPIPE, SIG_IGN);

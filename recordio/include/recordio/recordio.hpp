@@ -199,6 +199,9 @@ void flush(int unit);
 // link, as an open of it would find; nothing is opened or created. For a program that must
 // find such a clash before it writes anything.
 void refuse_connected(int unit, std::string_view name);
+// A file name as messages show it: its control bytes (below 0x20, and 0x7F) as \xNN, so that
+// none acts on the terminal; any other name, Shift_JIS included, byte for byte.
+std::string shown_name(std::string_view name);
 // File name of a connected unit ("" when not connected); for messages and tests.
 std::string unit_name(int unit);
 // Declares the records of `unit` to be, one for one, the lines of the file `source` (a working
