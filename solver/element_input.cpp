@@ -7,7 +7,6 @@
 namespace sol {
 
 namespace {
-constexpr int kElementFileUnit = 21;
 constexpr std::string_view kElemError = "(' ** ERROR ** ELEM DATA -- Group D ')";
 }  // namespace
 

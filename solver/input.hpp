@@ -89,6 +89,29 @@ NodeRange clip_range(std::int64_t N1, std::int64_t N2, std::int64_t INC, std::in
 void read_header_records(Control& ctl, const Units& u, Materials& mat, NodeHistory& hist);
 
 // ---------------------------------------------------------------------------------------
+// Inputs read late
+// ---------------------------------------------------------------------------------------
+// The inputs a model names for later: the element file (SEPFIL above 0), the node file (SEPFIL
+// 2 or more), "NDLIST.DAT" (NDCNT above 0) and the database "fort.55" read back (IDBASE not 0).
+// Names blank when not named or not reached.
+struct LateInputs {
+    Index SEPFIL = 0, NDCNT = 0, IDBASE = 0;
+    std::string element_file, node_file;
+};
+
+// Looks at the model on `unit` for the inputs it names for later: a quiet read of the header
+// records and of the ELEM and NODE records naming the separate files, which reports nothing and
+// stops nothing (a record it cannot read ends the look with what it found). Leaves the unit
+// rewound.
+LateInputs look_for_late_inputs(int unit);
+
+// Error 30 on the input's unit when an input of `in` is a file of the run already open (the
+// model, the file list, the working copy, the scratch, result and listing files) or is
+// "NDLIST.PST", under whatever name or link: before any of them is written, so that the input
+// keeps its bytes.
+void refuse_outputs_over_late_inputs(const LateInputs& in);
+
+// ---------------------------------------------------------------------------------------
 // Groups D to KB
 // ---------------------------------------------------------------------------------------
 // Group D: element records into NOD, NPE, MTYP (generation of skipped elements); prints the

@@ -12,7 +12,6 @@ namespace sol {
 
 namespace {
 
-constexpr int kDatabaseUnit = 55;
 constexpr int kMaxRow = 500;       // entries of one row, its own node included
 constexpr int kRowShown = 27;      // entries of the row printed with the limit message
 

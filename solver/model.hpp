@@ -61,6 +61,18 @@ struct Units {
     int IPOST = 10;
 };
 
+// Inputs opened only after the start-up has written its files: the separate element and node
+// files (named in the model), the node-history list and the matrix-address database read back.
+inline constexpr int kElementFileUnit = 21;
+inline constexpr int kNodeFileUnit = 22;
+inline constexpr int kNodeListUnit = 50;
+inline constexpr const char* kNodeListFile = "NDLIST.DAT";
+inline constexpr int kDatabaseUnit = 55;
+inline constexpr const char* kDatabaseFile = "fort.55";
+// The node histories, written with the header records, before any of the inputs above is open.
+inline constexpr int kHistoryUnit = 51;
+inline constexpr const char* kHistoryFile = "NDLIST.PST";
+
 // Unit constants and the per-material property block (tables live in BD).
 struct Materials {
     double CONS1 = 0.0, CONS2 = 0.0;

@@ -5,11 +5,6 @@
 
 namespace sol {
 
-namespace {
-constexpr int kListUnit = 50;
-constexpr int kHistoryUnit = 51;
-}  // namespace
-
 std::int64_t history_count(int NDFRST, int NDLAST, int NDSTEP) {
     // Truncating division, as the counted loop of the entry does.
     const std::int64_t n =
@@ -26,11 +21,12 @@ void read_node_list(const Control& ctl, const Units& u, NodeHistory& hist) {
         rio::stop(2222);
     }
     // 2. One list-directed record per entry.
-    rio::open(kListUnit, "NDLIST.DAT", rio::Status::Unknown, rio::Form::Formatted);
+    rio::open(kNodeListUnit, kNodeListFile, rio::Status::Unknown, rio::Form::Formatted);
     for (int i = 1; i <= NDCNT; ++i) {
-        rio::read(kListUnit, "*", {hist.NDFRST[i], hist.NDLAST[i], hist.NDSTEP[i]});
+        rio::read(kNodeListUnit, "*", {hist.NDFRST[i], hist.NDLAST[i], hist.NDSTEP[i]});
     }
-    rio::close(kListUnit);
+    // Guarded, so that no later file of the run ("NDLIST.PST" among them) replaces it.
+    rio::close_guarded(kNodeListUnit);
 
     // 3. Every listed node must be a node of the model (the increment divides the count).
     for (int i = 1; i <= NDCNT; ++i) {
@@ -54,7 +50,7 @@ void read_node_list(const Control& ctl, const Units& u, NodeHistory& hist) {
     }
 
     // 4. Header records: counts (element-row width as read), entry count, the entries.
-    rio::open(kHistoryUnit, "NDLIST.PST", rio::Status::Unknown, rio::Form::Unformatted);
+    rio::open(kHistoryUnit, kHistoryFile, rio::Status::Unknown, rio::Form::Unformatted);
     rio::write_unf(kHistoryUnit, {ctl.NUMNP, ctl.NUMEL, ctl.NPEMAX_READ});
     rio::write_unf(kHistoryUnit, {NDCNT});
     for (int i = 1; i <= NDCNT; ++i) {

@@ -6,8 +6,6 @@
 namespace sol {
 
 namespace {
-constexpr int kNodeFileUnit = 22;
-constexpr int kSharedFileUnit = 21;
 constexpr std::string_view kNodeError = "(' ** ERROR ** NODE  DATA -- Group K ')";
 constexpr std::string_view kKodeError = "(' ** ERROR ** KODE DATA -- Group KA ')";
 constexpr std::string_view kInitError = "(' ** ERROR ** INIT DATA -- Group KB ')";
@@ -38,7 +36,7 @@ int NPIN(const Control& ctl, Units& u, InputState& in, MeshArrays& a) {
         rio::read(u.IR, "(A5,A40)", {in.KEYWD, name});
         check_keyword(u, in, saved, "NODE ", kNodeError);
         if (ctl.SEPFIL == 1) {
-            u.IR = kSharedFileUnit;
+            u.IR = kElementFileUnit;
         } else {
             rio::open(kNodeFileUnit, name, rio::Status::Unknown, rio::Form::Formatted);
             u.IR = kNodeFileUnit;

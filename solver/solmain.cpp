@@ -32,6 +32,27 @@ struct FileNames {
     std::string listing = std::string(20, ' ');   // unit 6
 };
 
+// The listing and both result files are rewritten by every run: emptied once the model file
+// is open, so that a run stopping before its first record leaves none of an earlier run's
+// results. Not before: until the model file is open it could be one of them, and would be lost.
+void empty_results(const Units& u) {
+    rio::endfile(9);
+    rio::endfile(u.IPOST);
+    rio::endfile(u.IW);
+}
+
+// Working copy: every line of the model file cut or padded to 90 columns, rewound. It is
+// emptied first, so that an empty model file gives an empty copy, not the model of an earlier
+// run.
+void copy_model(const Units& u) {
+    rio::endfile(u.IR);
+    std::string line(90, ' ');
+    while (rio::read_or_end(5, "(A90)", {line})) rio::write(u.IR, "(A90)", {line});
+    rio::rewind(u.IR);
+    // A fatal read error in the working copy then also names the model file's line.
+    rio::set_copy_of(u.IR, rio::unit_name(5));
+}
+
 // Start-up: the file list (or the console), the work arrays, the units and the working copy
 // of the model file on unit IR, rewound.
 void start_up(SolverRun& run) {
@@ -87,21 +108,19 @@ void start_up(SolverRun& run) {
     }
     rio::open(5, f.input, rio::Status::Old, rio::Form::Formatted);
     rio::open(run.units.IW, f.listing, rio::Status::Unknown, rio::Form::Formatted);
-    // The listing and both result files are rewritten by every run: emptied now, so that a
-    // run stopping before its first record leaves none of an earlier run's results. Not
-    // before: until the model file is open it could be one of them, and would be lost.
-    rio::endfile(9);
-    rio::endfile(run.units.IPOST);
-    rio::endfile(run.units.IW);
 
-    // 5. Working copy: every line cut or padded to 90 columns. It is emptied first, so that an
-    // empty model file gives an empty copy, not the model of an earlier run.
-    rio::endfile(run.units.IR);
-    std::string line(90, ' ');
-    while (rio::read_or_end(5, "(A90)", {line})) rio::write(run.units.IR, "(A90)", {line});
-    rio::rewind(run.units.IR);
-    // A fatal read error in the working copy then also names the model file's line.
-    rio::set_copy_of(run.units.IR, rio::unit_name(5));
+    // 5. No file the run writes may be an input the model names for later: the model is looked
+    // at for those names before anything is written. A model read once (a FIFO) can only be
+    // looked at in its working copy, before the listing and the result files are emptied.
+    if (rio::is_regular(5)) {
+        refuse_outputs_over_late_inputs(look_for_late_inputs(5));
+        empty_results(run.units);
+        copy_model(run.units);
+    } else {
+        copy_model(run.units);
+        refuse_outputs_over_late_inputs(look_for_late_inputs(run.units.IR));
+        empty_results(run.units);
+    }
 }
 
 // First dimension check: the mesh part of both work arrays.

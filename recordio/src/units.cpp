@@ -606,15 +606,24 @@ void open(int unit, std::string_view name, Status status, Form form) {
     }
 }
 
-void refuse_connected(int unit, std::string_view name) {
+void refuse_connected(int unit, std::string_view name, std::string_view also) {
     const std::string file = trim(name);
     struct stat st {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return;
-    if (connected_elsewhere(unit, static_cast<std::uint64_t>(st.st_dev),
-                            static_cast<std::uint64_t>(st.st_ino))) {
+    const std::string earlier = trim(also);
+    struct stat other {};
+    const bool same = !earlier.empty() && ::stat(earlier.c_str(), &other) == 0 &&
+                      other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+    if (same || connected_elsewhere(unit, static_cast<std::uint64_t>(st.st_dev),
+                                    static_cast<std::uint64_t>(st.st_ino))) {
         fatal_named(30, unit, file);
     }
+}
+
+bool is_regular(int unit) {
+    const Unit* u = find_file(unit);
+    return u != nullptr && u->regular;
 }
 
 void require_regular(int unit) {

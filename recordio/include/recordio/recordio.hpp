@@ -195,10 +195,14 @@ void endfile(int unit);
 // Writes the buffered records of a connected unit to its file now; a failing write is
 // fatal error 38.
 void flush(int unit);
-// Error 30 on `unit` when the file `name` is connected to another unit, under whatever name or
-// link, as an open of it would find; nothing is opened or created. For a program that must
-// find such a clash before it writes anything.
-void refuse_connected(int unit, std::string_view name);
+// Error 30 on `unit` when the file `name` is connected to another unit, or is the file `also`
+// (one the program writes before it opens `name`), under whatever name or link, as an open of
+// it would find; nothing is opened or created. For a program that must find such a clash
+// before it writes anything.
+void refuse_connected(int unit, std::string_view name, std::string_view also = {});
+// Whether `unit` is connected to a regular file, which a rewind lets the program read again (a
+// FIFO or a device gives its records once).
+bool is_regular(int unit);
 // A file name as messages show it: its control bytes (below 0x20, and 0x7F) as \xNN, so that
 // none acts on the terminal; any other name, Shift_JIS included, byte for byte.
 std::string shown_name(std::string_view name);

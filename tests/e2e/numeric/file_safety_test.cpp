@@ -167,22 +167,49 @@ TEST(FileSafety, FifoListingReachesALateReaderWhole) {
 }
 
 // A reader that leaves the FIFO listing early ends the run with error 38, not by the signal nor
-// with status 0 and the listing lost. The model is a FIFO fed only once the reader has left, so
-// that the listing is written after that.
+// with status 0 and the listing lost. "NDLIST.DAT", read with the header records before
+// anything is written to the listing, is a FIFO fed only once the reader has left, so that the
+// listing is written after that.
 TEST(FileSafety, ReaderLeavingAFifoListingIsAWriteError) {
-    ModelRun run("column_steady");
-    const std::string model = run.file("model.dat");
-    list_with_fifos(run, {{6, "model.fifo"}, {7, "listing.fifo"}});
+    ModelRun run("balance_implicit");
+    const std::string entries = run.file("NDLIST.DAT");
+    e2e::fs::remove(run.dir / "NDLIST.DAT");
+    ASSERT_EQ(mkfifo((run.dir / "NDLIST.DAT").c_str(), 0600), 0);
+    list_with_fifos(run, {{7, "listing.fifo"}});
     const pid_t pid = run.start();
     const int reader = e2e::open_fifo_end(run.dir / "listing.fifo", O_RDONLY);
     ASSERT_GE(reader, 0);
     close(reader);
+    const int writer = e2e::open_fifo_end(run.dir / "NDLIST.DAT", O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(write(writer, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
+    close(writer);
+    EXPECT_EQ(run.finish(pid), 38);
+    EXPECT_EQ(run.errors(), "solver: severe (38): error during write, unit 6, file listing.fifo\r\n");
+}
+
+// A model read once (a FIFO) is looked at in its working copy for the inputs it names for
+// later: a listing named "fort.55", the database that a rerun with IDBASE 1 reads back, is
+// refused before the listing is emptied, and the database keeps its bytes.
+TEST(FileSafety, FifoModelWhoseDatabaseIsTheListingIsRefused) {
+    ModelRun run("column_steady");
+    ASSERT_EQ(run.solve(), 0);
+    const std::string database = run.file("fort.55");
+    run.edit_model(5, 61, "    1");
+    const std::string model = run.file("model.dat");
+    std::vector<std::string> names = kNames;
+    names[6] = "model.fifo";
+    names[7] = "fort.55";
+    ASSERT_EQ(mkfifo((run.dir / "model.fifo").c_str(), 0600), 0);
+    write_list(run, names);
+    const pid_t pid = run.start();
     const int writer = e2e::open_fifo_end(run.dir / "model.fifo", O_WRONLY);
     ASSERT_GE(writer, 0);
     EXPECT_EQ(write(writer, model.data(), model.size()), static_cast<ssize_t>(model.size()));
     close(writer);
-    EXPECT_EQ(run.finish(pid), 38);
-    EXPECT_EQ(run.errors(), "solver: severe (38): error during write, unit 6, file listing.fifo\r\n");
+    EXPECT_EQ(run.finish(pid), 30);
+    EXPECT_EQ(run.errors(), "solver: severe (30): open failure, unit 55, file fort.55\r\n");
+    EXPECT_EQ(run.file("fort.55"), database);
 }
 
 // A scratch file or working copy that is a FIFO or a device would hold the run or give back
