@@ -97,6 +97,16 @@ inline int open_fifo_end(const fs::path& fifo, int flags) {
     return fd;
 }
 
+// Writes `text` into a FIFO once a reader has opened it (waiting at most 60 s) and closes it;
+// true when all of it went in.
+inline bool feed_fifo(const fs::path& fifo, const std::string& text) {
+    const int fd = open_fifo_end(fifo, O_WRONLY);
+    if (fd < 0) return false;
+    const bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return whole;
+}
+
 // Everything a FIFO delivers until its writer closes it ("" when no writer came in 60 s).
 inline std::string read_fifo(const fs::path& fifo) {
     std::string text;

@@ -180,10 +180,7 @@ TEST(FileSafety, ReaderLeavingAFifoListingIsAWriteError) {
     const int reader = e2e::open_fifo_end(run.dir / "listing.fifo", O_RDONLY);
     ASSERT_GE(reader, 0);
     close(reader);
-    const int writer = e2e::open_fifo_end(run.dir / "NDLIST.DAT", O_WRONLY);
-    ASSERT_GE(writer, 0);
-    EXPECT_EQ(write(writer, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
-    close(writer);
+    EXPECT_TRUE(e2e::feed_fifo(run.dir / "NDLIST.DAT", entries));
     EXPECT_EQ(run.finish(pid), 38);
     EXPECT_EQ(run.errors(), "solver: severe (38): error during write, unit 6, file listing.fifo\r\n");
 }
@@ -203,10 +200,7 @@ TEST(FileSafety, FifoModelWhoseDatabaseIsTheListingIsRefused) {
     ASSERT_EQ(mkfifo((run.dir / "model.fifo").c_str(), 0600), 0);
     write_list(run, names);
     const pid_t pid = run.start();
-    const int writer = e2e::open_fifo_end(run.dir / "model.fifo", O_WRONLY);
-    ASSERT_GE(writer, 0);
-    EXPECT_EQ(write(writer, model.data(), model.size()), static_cast<ssize_t>(model.size()));
-    close(writer);
+    EXPECT_TRUE(e2e::feed_fifo(run.dir / "model.fifo", model));
     EXPECT_EQ(run.finish(pid), 30);
     EXPECT_EQ(run.errors(), "solver: severe (30): open failure, unit 55, file fort.55\r\n");
     EXPECT_EQ(run.file("fort.55"), database);
